@@ -4,6 +4,11 @@
 //   insert-song FILE SONG SCORE NAME        insert by the ranking rules, rewrite FILE, print the
 //                                           place (1-50) or "not placed"
 //   download DIR / upload DIR [options]     DIR/netrank.dat from / to the server
+//   submit DIR --name NAME --first-song A --first-score X --second-song B --second-score Y
+//                                           [options]: a finished ranking course, stored as the
+//                                           game stores it after play (DIR holds netrank.dat)
+// The server is ZUBAKKO_RANK_URL or the build's, unless --url or the other options say otherwise.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -11,10 +16,13 @@
 #include <vector>
 
 #include "core/game.hpp"
+#include "core/songs.hpp"
 #include "netrank/netrank_file.hpp"
 #include "netrank/netrank_page.hpp"
+#include "netrank/netrank_session.hpp"
 #include "netrank/netrank_transfer.hpp"
-#include "platform/headless/headless.hpp"
+#include "netrank/rank_name.hpp"
+#include "tools/rank/windowless.hpp"
 
 namespace {
 
@@ -22,7 +30,10 @@ using namespace zb;
 
 constexpr const char* kUsage =
     "usage: zubakko-rank show FILE | insert-total FILE SCORE NAME SONG1 SONG2 | "
-    "insert-song FILE SONG SCORE NAME | {download|upload} DIR [--host HOST] [--port PORT] "
+    "insert-song FILE SONG SCORE NAME | {download|upload} DIR [SERVER] | "
+    "submit DIR --name NAME --first-song A --first-score X --second-song B --second-score Y "
+    "[SERVER]\n"
+    "SERVER: [--url ftp://USER:PASSWORD@HOST:PORT/FOLDER[?passive=1]] [--host HOST] [--port PORT] "
     "[--user USER] [--password PASSWORD] [--passive] [--dir REMOTE_DIR]\n";
 
 int Usage(const std::string& why = "") {
@@ -35,22 +46,6 @@ template <typename T>
 bool ParseInt(const std::string& s, T& out) {
     const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return !s.empty() && r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
-
-// The game's rule for ranking names: 1 to 12 characters (UTF-16 units), no ":" or ";".
-bool ValidName(const std::string& name) {
-    size_t units = 0;
-    for (size_t i = 0; i < name.size();) {
-        const unsigned char b = static_cast<unsigned char>(name[i]);
-        size_t n = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-        if (n == 0 || i + n > name.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) return false;
-        if (name[i] == ':' || name[i] == ';') return false;
-        units += n == 4 ? 2 : 1;
-        i += n;
-    }
-    return units >= 1 && units <= 12;
 }
 
 std::string Lf(const std::string& text) {
@@ -95,69 +90,116 @@ int InsertInto(const std::string& file, Insert insert) {
     return 0;
 }
 
-// Error boxes of the transfers become lines on stderr: the number, a space, the text.
-class StderrDialogs : public Dialogs {
-  public:
-    MsgResult MessageBox(const std::string& text, MsgButtons, MsgIcon,
-                         const std::string&) override {
-        const size_t brk = text.find("\r\n");
-        const std::string line =
-            brk == std::string::npos ? text : text.substr(0, brk) + " " + text.substr(brk + 2);
-        std::fprintf(stderr, "%s\n", line.c_str());
-        ++shown;
-        return MsgResult::Ok;
-    }
-    std::string InputBox(const std::string&, const std::string&, const std::string&) override {
-        return "";
-    }
-    int shown = 0;
+// The folder argument with one trailing "/", and the server the options name.
+struct TransferArgs {
+    std::string dir;
+    RankServer server;
+    std::vector<std::pair<std::string, std::string>> rest;  // options left to the command
 };
 
-int Transfer(bool download, const std::vector<std::string>& args) {
+int ParseTransfer(const std::vector<std::string>& args, TransferArgs& t,
+                  const std::vector<std::string>& commandOptions = {}) {
     if (args.size() < 3) return Usage("missing DIR");
-    std::string dir = args[2];
-    if (dir.empty()) return Usage("empty DIR");
-    if (dir.back() != '/') dir += '/';
-    RankServer server = BuiltInRankServer();
+    t.dir = args[2];
+    if (t.dir.empty()) return Usage("empty DIR");
+    if (t.dir.back() != '/') t.dir += '/';
+    t.server = RankServerInUse();
     for (size_t i = 3; i < args.size(); ++i) {
         const std::string& opt = args[i];
         if (opt == "--passive") {
-            server.passive = true;
+            t.server.passive = true;
             continue;
         }
         if (i + 1 >= args.size()) return Usage("missing value for " + opt);
         const std::string& value = args[++i];
-        if (opt == "--host") {
-            server.host = value;
+        if (opt == "--url") {
+            std::string why;
+            if (!ParseRankUrl(value, t.server, why)) return Usage("bad URL: " + why);
+        } else if (opt == "--host") {
+            t.server.host = value;
         } else if (opt == "--port") {
-            if (!ParseInt(value, server.port) || server.port < 1 || server.port > 65535)
+            if (!ParseInt(value, t.server.port) || t.server.port < 1 || t.server.port > 65535)
                 return Usage("bad port " + value);
         } else if (opt == "--user") {
-            server.user = value;
+            t.server.user = value;
         } else if (opt == "--password") {
-            server.password = value;
+            t.server.password = value;
         } else if (opt == "--dir") {
-            server.directory = value;
+            t.server.directory = value;
+        } else if (std::find(commandOptions.begin(), commandOptions.end(), opt) !=
+                   commandOptions.end()) {
+            t.rest.emplace_back(opt, value);
         } else {
             return Usage("unknown option " + opt);
         }
     }
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::fprintf(stderr, "zubakko-rank: %s is not a folder\n", dir.c_str());
+    if (!std::filesystem::is_directory(t.dir, ec)) {
+        std::fprintf(stderr, "zubakko-rank: %s is not a folder\n", t.dir.c_str());
         return 1;
     }
-    headless::HeadlessPlatform hp(dir);
-    StderrDialogs dialogs;
-    Platform ports{hp.clock, hp.keyboard, hp.music, hp.wave, dialogs, hp.window, dir};
-    Game game(ports);
-    const bool ok = download ? DownloadNetRank(game, server) : UploadNetRank(game, server);
+    return 0;
+}
+
+int Transfer(bool download, const std::vector<std::string>& args) {
+    TransferArgs t;
+    if (const int status = ParseTransfer(args, t)) return status;
+    rank_tool::WindowlessPlatform wp(t.dir);
+    Game game(wp.ports);
+    std::string problem;
+    const bool ok = download ? DownloadNetRank(game, t.server, &problem)
+                             : UploadNetRank(game, t.server, &problem);
     if (ok) return 0;
-    if (dialogs.shown == 0)
-        std::fprintf(stderr, "zubakko-rank: %s\n",
-                     download ? "the server's netrank.dat is not a whole ranking"
-                              : "the local netrank.dat is not a whole ranking; nothing was sent");
+    if (wp.dialogs.shown == 0) std::fprintf(stderr, "zubakko-rank: %s\n", problem.c_str());
     return 1;
+}
+
+// The session's texts as lines on standard output; no waits, no display.
+class PrintedSession : public NetRankSessionView {
+  public:
+    void Say(const std::string& caption) override { std::printf("%s\n", Lf(caption).c_str()); }
+    void Wait(int32_t) override {}
+    void ShowRanking() override {}
+};
+
+int Submit(const std::vector<std::string>& args) {
+    TransferArgs t;
+    const std::vector<std::string> mine = {"--name", "--first-song", "--first-score",
+                                           "--second-song", "--second-score"};
+    if (const int status = ParseTransfer(args, t, mine)) return status;
+    std::string name;
+    NetRankCourseResult result;
+    int given = 0;
+    for (const auto& [opt, value] : t.rest) {
+        ++given;
+        if (opt == "--name") {
+            name = value;
+            if (!ValidRankName(name)) return Usage("名前入力が不正です。 (" + value + ")");
+        } else if (opt == "--first-song" || opt == "--second-song") {
+            int16_t& song = opt == "--first-song" ? result.firstSong : result.secondSong;
+            if (!ParseInt(value, song) || song < 0 || song >= kSongCount)
+                return Usage("bad song " + value);
+        } else if (!ParseInt(value,
+                             opt == "--first-score" ? result.firstScore : result.secondScore)) {
+            return Usage("bad score " + value);
+        }
+    }
+    if (given != int(mine.size()))
+        return Usage(
+            "submit needs each of " +
+            std::string(
+                "--name, --first-song, --first-score, --second-song and --second-score once"));
+    if (result.firstSong == result.secondSong) return Usage("the two songs must differ");
+
+    rank_tool::WindowlessPlatform wp(t.dir);
+    Game game(wp.ports);
+    for (int i = 0; i < kSongCount; ++i) game.SongTitles[size_t(i)] = SongTitle(i);
+    game.ranking.NetPlayerName = name;
+    PrintedSession view;
+    std::fflush(stdout);
+    const NetRankSessionEnd end = RunNetRankSession(game, t.server, result, view);
+    std::fflush(stdout);
+    return end == NetRankSessionEnd::Stored ? 0 : 1;
 }
 
 int Run(const std::vector<std::string>& a) {
@@ -172,7 +214,8 @@ int Run(const std::vector<std::string>& a) {
         int32_t score;
         int16_t song1, song2;
         if (!ParseInt(a[3], score)) return Usage("bad score " + a[3]);
-        if (!ValidName(a[4])) return Usage("a name is 1 to 12 characters without : or ;");
+        if (!ValidRankName(a[4]))
+            return Usage("a name is 1 to 12 characters without : or ; that Shift_JIS can hold");
         if (!ParseInt(a[5], song1) || !ParseInt(a[6], song2)) return Usage("bad song number");
         return InsertInto(
             a[2], [&](RankingTables& t) { return InsertTotalEntry(t, score, a[4], song1, song2); });
@@ -183,11 +226,13 @@ int Run(const std::vector<std::string>& a) {
         int32_t score;
         if (!ParseInt(a[3], song) || song < 0 || song > 19) return Usage("bad song " + a[3]);
         if (!ParseInt(a[4], score)) return Usage("bad score " + a[4]);
-        if (!ValidName(a[5])) return Usage("a name is 1 to 12 characters without : or ;");
+        if (!ValidRankName(a[5]))
+            return Usage("a name is 1 to 12 characters without : or ; that Shift_JIS can hold");
         return InsertInto(a[2],
                           [&](RankingTables& t) { return InsertSongEntry(t, song, score, a[5]); });
     }
     if (cmd == "download" || cmd == "upload") return Transfer(cmd == "download", a);
+    if (cmd == "submit") return Submit(a);
     return Usage("unknown command " + cmd);
 }
 
