@@ -1,0 +1,141 @@
+"""The internet ranking course in the real window, against a ranking server of our own reached
+through ZUBAKKO_RANK_URL: the name typed into the box, the ranking paged with the arrow keys, the
+two songs picked and played with the keys, the ranking after play with the player's entry, a
+click back to the title, and the entry in the server's file."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from test_dialogs import buttons  # noqa: E402
+from test_title_menu import DEFAULT_CONFIG, FULL_TOPS, PATIENCE, Game, scores  # noqa: E402
+
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "rankserver", "rankserver.py")
+NAME = "E2Eplayer"
+DRUMS = ["KP_1", "KP_4", "KP_2", "KP_5"]  # the default keys: 左足, 左手, 右足, 右手
+
+
+def yellow(p):
+    return p[0] > 200 and p[1] > 200 and p[2] < 60
+
+
+def white(p):
+    return min(p) > 220
+
+
+def blue(p):
+    return p[2] > 150 and p[0] < 90 and p[1] < 90
+
+
+def ranking_shown(img):
+    """The display: a yellow title band over a white page of places."""
+    band = harness.twips_rect(0, 0, 10000, 700)
+    page = harness.twips_rect(0, 700, 10000, 5000)
+    return img.count(band, yellow) > band[2] * band[3] // 2 and img.count(page, white) > page[2] * page[3] // 2
+
+
+def page_title(img):
+    """The page title's blue ink, as a set of form pixels."""
+    x0, y0, w, h = harness.twips_rect(0, 0, 10000, 700)
+    return frozenset((x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if blue(img.pixel(x, y)))
+
+
+def likeness(a, b):
+    """The share of form pixels that two pictures have alike."""
+    same = sum(a.pixel(x, y) == b.pixel(x, y) for y in range(0, harness.FORM_H, 2) for x in range(0, harness.FORM_W, 2))
+    return same / ((harness.FORM_H // 2) * ((harness.FORM_W + 1) // 2))
+
+
+class RankServer:
+    """tools/rankserver on a free port with a home of its own; stopped on leaving."""
+
+    def __enter__(self):
+        self.home = tempfile.mkdtemp(prefix="zb-rank-")
+        self.proc = subprocess.Popen(
+            ["/usr/bin/python3", SERVER, "--port", "0", "--root", self.home, "--user", "e2e", "--password", "pw4e2e00",
+             "--print-port"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        port = int(self.proc.stdout.readline())
+        self.url = f"ftp://e2e:pw4e2e00@127.0.0.1:{port}/public_html/rurederadi"
+        self.file = os.path.join(self.home, "public_html", "rurederadi", "netrank.dat")
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait(10)
+        self.proc.stdout.close()
+        subprocess.run(["rm", "-rf", self.home])
+
+
+class RankingGame(Game):
+    def __init__(self, url, files):
+        super().__init__(files)
+        self.url = url
+
+    def _start_program(self):
+        self.env["ZUBAKKO_RANK_URL"] = self.url
+        super()._start_program()
+
+    def play_until(self, predicate, what, timeout):
+        """Strikes the drum keys now and then until predicate(picture) holds."""
+        deadline = time.time() + timeout
+        strike = 0
+        while True:
+            img = self.form_image()
+            if predicate(img):
+                return img
+            if time.time() > deadline:
+                raise AssertionError("timed out waiting for " + what)
+            self.key(DRUMS[strike % 4], DRUMS[(strike + 1) % 4], settle=0.1)
+            strike += 2
+
+
+class RankingCourse(unittest.TestCase):
+    def test_name_ranking_two_songs_ranking_and_title(self):
+        with RankServer() as server, RankingGame(server.url, {
+                "score.dat": scores(1000000), "config.dat": DEFAULT_CONFIG}) as g:
+            g.notice(warned=False)
+            g.title(FULL_TOPS.values())
+            g.click_twips(7250, FULL_TOPS[5] + 275)  # ネットワーク
+            g.wait_for(buttons, "the name box", PATIENCE)
+            g.type(NAME)
+            g.key("Return")
+
+            img = g.wait_for(lambda i: ranking_shown(i) and not buttons(i), "the ranking before play", PATIENCE)
+            total = page_title(img)
+            g.key("Right")
+            g.wait_for(lambda i: ranking_shown(i) and page_title(i) != total, "the next page", PATIENCE)
+            g.key("Left")
+            g.wait_for(lambda i: page_title(i) == total, "the total ranking again", PATIENCE)
+
+            g.click_twips(5000, 3000)  # the course: ワンだフル, no auto play
+            g.wait_for(lambda i: not ranking_shown(i), "the song select screen", PATIENCE)
+            time.sleep(1)  # its pictures
+            first_pick = g.form_image()
+            g.key("Right", settle=0.5)  # ラクダに揺られて
+            g.key("Return")
+            # The second pick opens on the same first song as the first did.
+            g.play_until(lambda i: likeness(i, first_pick) > 0.97, "the second song select", 150)
+            g.key("Left", settle=0.5)  # round to 決戦　パート２
+            g.key("Return")
+            img = g.play_until(ranking_shown, "the ranking after play", 200)
+            self.assertEqual(page_title(img), total)
+
+            with open(server.file, "rb") as f:
+                stored = f.read()
+            self.assertRegex(stored, rb"^(\d+:[^:]*:\d+:\d+:)*\d+:" + NAME.encode() + rb":4:1:")
+            self.assertEqual(os.listdir(os.path.dirname(server.file)), ["netrank.dat"])
+
+            g.click_twips(5000, 3000)
+            g.wait_for(lambda i: yellow(i.pixel(10, 490)) and not ranking_shown(i), "the title", PATIENCE)
+            self.assertTrue(g.running())
+
+
+if __name__ == "__main__":
+    unittest.main()
