@@ -1,8 +1,9 @@
 #include "netrank/rank_server.hpp"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
+
+#include "core/failure_report.hpp"
 
 #ifndef ZB_RANK_URL
 #define ZB_RANK_URL "ftp://zubakko:donkan21@127.0.0.1:2121/public_html/rurederadi"
@@ -40,6 +41,34 @@ bool Fail(std::string& why, const std::string& text) {
     return false;
 }
 
+// "passive=0|1", "tls=0|1" and "cafile=PATH", joined with "&".
+bool ReadOptions(const std::string& query, RankServer& s, std::string& why) {
+    bool tlsAsked = false, tlsRefused = false;
+    size_t start = 0;
+    while (start < query.size()) {
+        size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        const std::string option = query.substr(start, end - start);
+        start = end + 1;
+        if (option == "passive=1" || option == "passive=0") {
+            s.passive = option == "passive=1";
+        } else if (option == "tls=1" || option == "tls=0") {
+            (option == "tls=1" ? tlsAsked : tlsRefused) = true;
+        } else if (option.rfind("cafile=", 0) == 0) {
+            if (!PercentDecode(option.substr(7), s.caFile) || s.caFile.empty())
+                return Fail(why, "bad cafile");
+        } else {
+            return Fail(why, "the options are passive=1, tls=1 and cafile=PATH");
+        }
+    }
+    if (tlsRefused && (tlsAsked || s.tls == FtpTls::Implicit))
+        return Fail(why, "tls=0 contradicts TLS");
+    if (tlsAsked && s.tls == FtpTls::None) s.tls = FtpTls::Explicit;
+    if (!s.caFile.empty() && s.tls == FtpTls::None)
+        return Fail(why, "cafile needs ftps:// or tls=1");
+    return true;
+}
+
 }  // namespace
 
 std::string RankServer::Where() const {
@@ -50,10 +79,17 @@ std::string RankServer::Where() const {
 bool ParseRankUrl(const std::string& url, RankServer& server, std::string& why) {
     RankServer s;
     std::string rest = url;
-    std::string scheme = rest.substr(0, 6);
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "ftp://") return Fail(why, "the URL must start with ftp://");
-    rest.erase(0, 6);
+    std::string head = rest.substr(0, 7);
+    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (head == "ftps://") {
+        s.tls = FtpTls::Implicit;
+        s.port = 990;
+        rest.erase(0, 7);
+    } else if (head.compare(0, 6, "ftp://") == 0) {
+        rest.erase(0, 6);
+    } else {
+        return Fail(why, "the URL must start with ftp:// or ftps://");
+    }
     if (rest.find('#') != std::string::npos) return Fail(why, "the URL has a fragment (#)");
 
     std::string query;
@@ -103,13 +139,15 @@ bool ParseRankUrl(const std::string& url, RankServer& server, std::string& why) 
     if (!PercentDecode(path, s.directory)) return Fail(why, "bad percent-encoding in the folder");
     while (!s.directory.empty() && s.directory.back() == '/') s.directory.pop_back();
 
-    if (query == "passive=1") {
-        s.passive = true;
-    } else if (!query.empty() && query != "passive=0") {
-        return Fail(why, "the only option is ?passive=1");
-    }
+    if (!ReadOptions(query, s, why)) return false;
     server = s;
     return true;
+}
+
+void ReportRankFailure(const RankServer& server, const std::string& what,
+                       const std::string& problem) {
+    ReportFailure("ranking server " + server.Where() + ": " + what +
+                  (problem.empty() ? "" : ": " + problem));
 }
 
 RankServer BuiltInRankServer() {
@@ -127,8 +165,8 @@ RankServer RankServerInUse() {
     if (ParseRankUrl(url, s, why)) return s;
     static bool told = false;
     if (!told)
-        std::fprintf(stderr, "zubakko: %s is not a ranking server URL (%s); using %s\n",
-                     kRankUrlVariable, why.c_str(), BuiltInRankServer().Where().c_str());
+        ReportFailure(std::string(kRankUrlVariable) + " is not a ranking server URL (" + why +
+                      "); using " + BuiltInRankServer().Where());
     told = true;
     return BuiltInRankServer();
 }

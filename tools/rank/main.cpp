@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "insert-song FILE SONG SCORE NAME | {download|upload} DIR [SERVER] | "
     "submit DIR --name NAME --first-song A --first-score X --second-song B --second-score Y "
     "[SERVER]\n"
-    "SERVER: [--url ftp://USER:PASSWORD@HOST:PORT/FOLDER[?passive=1]] [--host HOST] [--port PORT] "
+    "SERVER: [--url ftp[s]://USER:PASSWORD@HOST:PORT/FOLDER[?passive=1&tls=1&cafile=PATH]] "
+    "[--host HOST] [--port PORT] "
     "[--user USER] [--password PASSWORD] [--passive] [--dir REMOTE_DIR]\n";
 
 int Usage(const std::string& why = "") {
@@ -160,6 +161,7 @@ class PrintedSession : public NetRankSessionView {
     void Say(const std::string& caption) override { std::printf("%s\n", Lf(caption).c_str()); }
     void Wait(int32_t) override {}
     void ShowRanking() override {}
+    bool AskRetry() override { return false; }  // no one to ask: the exit status says it
 };
 
 int Submit(const std::vector<std::string>& args) {
