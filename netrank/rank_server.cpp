@@ -5,8 +5,9 @@
 
 #include "core/failure_report.hpp"
 
+// The default server is the build's ZB_RANK_URL option (netrank/CMakeLists.txt), its one place.
 #ifndef ZB_RANK_URL
-#define ZB_RANK_URL "ftp://zubakko:donkan21@127.0.0.1:2121/public_html/rurederadi"
+#error "ZB_RANK_URL must be defined by the build"
 #endif
 
 namespace zb {
