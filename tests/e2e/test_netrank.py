@@ -1,15 +1,20 @@
 """The internet ranking course in the real window, against a ranking server of our own reached
 through ZUBAKKO_RANK_URL: the name typed into the box, the ranking paged with the arrow keys, the
 two songs picked and played with the keys, the ranking after play with the player's entry, a
-click back to the title, and the entry in the server's file."""
+click back to the title, and the entry in the server's file. Around it, the server stalls: a
+close request during the download is asked at once, キャンセル lets the download go on to its
+error, OK ends the game with netrank.dat emptied and the server's ranking as it was."""
 
 import itertools
 import json
 import os
 import re
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -86,16 +91,68 @@ class RankServer:
             ["/usr/bin/python3", SERVER, "--port", "0", "--root", self.home, "--user", "e2e", "--password", "pw4e2e00",
              "--print-port"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        port = int(self.proc.stdout.readline())
-        self.url = f"ftp://e2e:pw4e2e00@127.0.0.1:{port}/public_html/rurederadi"
+        self.port = int(self.proc.stdout.readline())
+        self.url = self.url_at(self.port)
         self.file = os.path.join(self.home, "public_html", "rurederadi", "netrank.dat")
         return self
+
+    @staticmethod
+    def url_at(port):
+        return f"ftp://e2e:pw4e2e00@127.0.0.1:{port}/public_html/rurederadi"
 
     def __exit__(self, *exc):
         self.proc.terminate()
         self.proc.wait(10)
         self.proc.stdout.close()
         subprocess.run(["rm", "-rf", self.home])
+
+
+class Gate:
+    """The way to the ranking server. Shut, it accepts connections and never says a word (a
+    stalled server); open, it passes each new connection through to the server."""
+
+    def __init__(self, server):
+        self.port_to, self.shut, self.held = server.port, True, []
+        self.sock = socket.socket()
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(8)
+        self.url = RankServer.url_at(self.sock.getsockname()[1])
+        threading.Thread(target=self._serve, daemon=True).start()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.drop_stalled()
+        self.sock.close()
+
+    def _serve(self):
+        while True:
+            conn, _ = self.sock.accept()
+            if self.shut:
+                self.held.append(conn)
+                continue
+            server = socket.create_connection(("127.0.0.1", self.port_to))
+            for a, b in ((conn, server), (server, conn)):
+                threading.Thread(target=self._pipe, args=(a, b), daemon=True).start()
+
+    @staticmethod
+    def _pipe(a, b):
+        try:
+            while data := a.recv(65536):
+                b.sendall(data)
+        except OSError:
+            pass
+        for s in (a, b):
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def drop_stalled(self):
+        for conn in self.held:
+            conn.close()
+        self.held = []
 
 
 class RankingGame(Game):
@@ -139,13 +196,44 @@ def replayed_scores(folder):
     return scores
 
 
+def one_box(img):
+    return len(buttons(img)) == 1
+
+
 class RankingCourse(unittest.TestCase):
+    def close_during_the_download(self, g):
+        """Asks for the ranking from the stalled server and closes the window meanwhile: the
+        question comes within a second."""
+        g.click_twips(7250, FULL_TOPS[5] + 275)  # ネットワーク
+        g.wait_for(buttons, "the name box", PATIENCE)
+        g.type(NAME)
+        g.key("Return")
+        g.wait_for(lambda i: not buttons(i), "the download", PATIENCE)
+        asked = time.monotonic()
+        g.request_close(settle=0)
+        g.wait_for(lambda i: len(buttons(i)) == 2, "the exit question", PATIENCE)
+        self.assertLess(time.monotonic() - asked, 1.0, "the exit question came late")
+
     def test_name_ranking_two_songs_ranking_and_title(self):
-        with RankServer() as server, RankingGame(server.url, {
+        with RankServer() as server, Gate(server) as gate, RankingGame(gate.url, {
                 "score.dat": scores(1000000), "config.dat": DEFAULT_CONFIG}) as g:
             TITLES.update({song: g.picture(f"song{song}.gif") for song in (1, 4, 5)})
             g.notice(warned=False)
             g.title(FULL_TOPS.values())
+
+            # キャンセル: the download goes on to its error (the server hangs up), and its box and
+            # the course's come before the title.
+            self.close_during_the_download(g)
+            g.key("Escape")
+            gate.drop_stalled()
+            error = g.wait_for(one_box, "the transfer's error box", PATIENCE)
+            g.key("Return")
+            g.wait_for(lambda i: one_box(i) and i.ppm() != error.ppm(), "サーバーの接続に失敗しました。", PATIENCE)
+            g.key("Return")
+            g.wait_for(lambda i: yellow(i.pixel(10, 490)) and not buttons(i), "the title", PATIENCE)
+            self.assertTrue(g.running())
+
+            gate.shut = False
             g.click_twips(7250, FULL_TOPS[5] + 275)  # ネットワーク
             g.wait_for(buttons, "the name box", PATIENCE)
             g.type(NAME)
@@ -185,6 +273,17 @@ class RankingCourse(unittest.TestCase):
             g.click_twips(5000, 3000)
             g.wait_for(lambda i: yellow(i.pixel(10, 490)) and not ranking_shown(i), "the title", PATIENCE)
             self.assertTrue(g.running())
+
+            # OK: the game ends with the local copy emptied and the server's ranking untouched.
+            gate.shut = True
+            self.close_during_the_download(g)
+            g.key("Return")
+            code, _, err = g.wait_exit(PATIENCE)
+            self.assertEqual(code, 0, err)
+            self.assertLessEqual(len(g.read("netrank.dat")), 2, "the ranking copy was not emptied")
+            with open(server.file, "rb") as f:
+                self.assertEqual(f.read(), stored)
+            self.assertEqual(os.listdir(os.path.dirname(server.file)), ["netrank.dat"])
 
 
 if __name__ == "__main__":
